@@ -1,6 +1,7 @@
 #include "Session.h"
 
 #include "CommandLine.h"
+#include "Location.h"
 #include "Output.h"
 #include "searchdata/CCommon.h"
 #include "searchdata/Diagnostics.h"
@@ -9,35 +10,48 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QStandardPaths>
 
 namespace searchdata::cli {
 
 namespace {
 
-bool isServerLocation(const QString& location)
-{
-    return location.startsWith(QLatin1String("postgresql://")) || location.startsWith(QLatin1String("postgres://"));
-}
-
-const QString kReadOnlyConnection = QStringLiteral("searchdata-cli-read-only");
-
-/// A connection that SQLite itself keeps from writing, handed to the library as a host would.
-std::shared_ptr<DatabaseHandler> openReadOnlyFile(const QString& path)
+/// Opens the connection of a location under a name of its own and hands it to the library as a host
+/// would. Opened here rather than by the library so that no message ever carries the password, and so
+/// that each failure is said in words.
+std::shared_ptr<DatabaseHandler> openConnection(const Location& location, const QString& name, bool readOnly)
 {
     QString error;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kReadOnlyConnection);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=200"));
-        if (!db.open())
-            error = db.lastError().text();
+        QSqlDatabase db = QSqlDatabase::addDatabase(location.isServer() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), name);
+        if (location.isServer()) {
+            db.setHostName(location.host());
+            db.setPort(location.port());
+            db.setUserName(location.user());
+            db.setPassword(location.password());
+            db.setDatabaseName(location.database());
+        } else {
+            db.setDatabaseName(location.file());
+            db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=200")
+                                          : QStringLiteral("QSQLITE_BUSY_TIMEOUT=200"));
+        }
+        if (!db.isValid())
+            error = QStringLiteral("the database driver for %1 is not installed").arg(location.isServer() ? "PostgreSQL" : "SQLite");
+        else if (!db.open())
+            error = databaseTextInWords(db.lastError().text());
+        else if (QSqlQuery probe(db); !location.isServer() && !probe.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")))
+            // SQLite opens any file, and meets a file that is none of its own at the first statement.
+            error = databaseTextInWords(probe.lastError().text());
     }
     if (!error.isEmpty()) {
-        QSqlDatabase::removeDatabase(kReadOnlyConnection);
-        fail(QStringLiteral("cannot open %1: %2").arg(path, error));
+        QSqlDatabase::removeDatabase(name);
+        fail(QStringLiteral("cannot open %1: %2").arg(location.shown(), error));
     }
-    return std::make_shared<DatabaseHandler>(kReadOnlyConnection);
+    auto handler = std::make_shared<DatabaseHandler>(name);
+    if (!handler->database().isValid())
+        fail(QStringLiteral("cannot open %1: %2").arg(location.shown(), handler->lastError()));
+    return handler;
 }
 
 /// Tables that the library keeps beside a base table, left out where the user picks a base table.
@@ -53,24 +67,24 @@ bool isSearchSideTable(const QString& name)
 
 Session::Session(const Invocation& invocation, bool mayCreate) : m_invocation(invocation)
 {
-    m_location = invocation.value(QStringLiteral("db"));
-    if (m_location.isEmpty())
+    const QString text = invocation.value(QStringLiteral("db"));
+    if (text.isEmpty())
         usageError(QStringLiteral("--db is required: an SQLite file or postgresql://user:password@host:port/database"));
-    const bool server = isServerLocation(m_location);
-    if (!server && !mayCreate && !QFileInfo::exists(m_location))
-        fail(QStringLiteral("cannot open %1: no such file (\"demo init\" makes a new database)").arg(m_location));
+    const Location location = Location::parse(text);
+    m_location = location.shown();
+    if (!location.isServer()) {
+        if (QFileInfo(location.file()).isDir())
+            fail(QStringLiteral("cannot open %1: it is a folder, not a database file").arg(m_location));
+        if (!mayCreate && !QFileInfo::exists(location.file()))
+            fail(QStringLiteral("cannot open %1: no such file (\"demo init\" makes a new database)").arg(m_location));
+    }
+    static int connections = 0;
+    m_connectionName = QStringLiteral("searchdata-cli-%1").arg(++connections);
     const bool readOnly = invocation.has(QStringLiteral("read-only"));
     clearLibraryReports();
-    if (readOnly && !server) {
-        m_db = openReadOnlyFile(m_location);
-    } else {
-        auto opened = DatabaseHandler::open(m_location);
-        if (!opened)
-            fail(opened.error());
-        m_db = opened.value();
-        if (readOnly && !m_db->ExecuteSql(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY")))
-            failWithReason(QStringLiteral("cannot make the connection to %1 read-only").arg(m_location));
-    }
+    m_db = openConnection(location, m_connectionName, readOnly);
+    if (readOnly && location.isServer() && !m_db->ExecuteSql(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY")))
+        failWithReason(QStringLiteral("cannot make the connection to %1 read-only").arg(m_location));
     m_catalog = std::make_shared<Catalog>(m_db);
 
     QString profilePath = invocation.value(QStringLiteral("profile"));
@@ -84,12 +98,17 @@ Session::Session(const Invocation& invocation, bool mayCreate) : m_invocation(in
 
 Session::~Session()
 {
-    const bool ownConnection = m_db && m_db->connectionName() == kReadOnlyConnection;
     m_search.reset();
     m_catalog.reset();
     m_db.reset();
-    if (ownConnection)
-        QSqlDatabase::removeDatabase(kReadOnlyConnection);
+    if (!m_connectionName.isEmpty())
+        QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+void Session::checkProfileWritten(const QString& what) const
+{
+    if (m_profile->accessFailed())
+        fail(QStringLiteral("%1: the profile %2 cannot be written").arg(what, m_profile->fileName()));
 }
 
 void Session::openSearch(const QString& table)
