@@ -268,4 +268,15 @@ TEST_P(DatabaseHandlerTest, GivingUpTheWaitFailsTheStatementAndLosesNothing)
 
 SD_INSTANTIATE_DATABASE_SUITE(DatabaseHandlerTest);
 
+TEST(DatabaseHandlerOpen, AServerThatCannotBeOpenedIsNamedWithoutThePassword)
+{
+    Diagnostics::instance().clearReports();
+    const auto opened = DatabaseHandler::open("postgresql://nobody:pw-secret@127.0.0.1:1/parts");
+    ASSERT_FALSE(opened);
+    EXPECT_TRUE(opened.error().startsWith("cannot open postgresql://nobody@127.0.0.1:1/parts: ")) << qPrintable(opened.error());
+    const auto report = Diagnostics::instance().lastError();
+    ASSERT_TRUE(report.has_value());
+    EXPECT_FALSE(report->text.contains("pw-secret")) << qPrintable(report->text);
+}
+
 } // namespace
